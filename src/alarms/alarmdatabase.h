@@ -1,9 +1,10 @@
 #pragma once
 
 // One database behind an alias ("DbAlarmInfo", "DbAlarmCount"): a SQLite file, or a
-// PostgreSQL database named as postgresql://user[:password]@host[:port]/dbname. A new
-// database gets both alarm tables: the settings table "DbAlarm" (one row per watched
-// slot, unique on Panel and ControllerNO) and DbAlmCount with its 30 rows at "00".
+// PostgreSQL database named as postgresql://user[:password]@host[:port]/dbname. Each
+// alias creates only its own table where it is missing: the settings table "DbAlarm"
+// (one row per watched slot, unique on Panel and ControllerNO), or DbAlmCount with
+// its 30 rows at "00". A database both aliases share holds one table of each kind.
 
 #include <QSqlDatabase>
 #include <QString>
@@ -17,14 +18,16 @@ bool isServerAddress(const QString &address);
 // The address as the operator may see it: a server address without its password.
 QString shownAddress(const QString &address);
 
+enum class AlarmTableKind { Settings, Counts };
+
 class AlarmDatabase {
 public:
-    AlarmDatabase(QString alias, QString address);
+    AlarmDatabase(QString alias, QString address, AlarmTableKind kind);
     ~AlarmDatabase();
     AlarmDatabase(const AlarmDatabase &) = delete;
     AlarmDatabase &operator=(const AlarmDatabase &) = delete;
 
-    // Connects and creates what a new database lacks. Empty on success, else why not
+    // Connects and creates the alias's table where the database lacks it. Empty on success, else why not
     // (the driver's own words).
     QString open();
     bool isOpen() const { return open_; }
@@ -38,10 +41,12 @@ public:
     static constexpr int kConnectTimeoutSeconds = 5;
 
 private:
-    QString createTables();
+    QString createSettingsTable();
+    QString createCountTable();
 
     QString alias_;
     QString address_;
+    AlarmTableKind kind_;
     QString connection_;
     bool open_ = false;
 };
